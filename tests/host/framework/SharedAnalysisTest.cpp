@@ -243,8 +243,10 @@ TEST(SharedCacheFolderTest, AWorkingCopyIsNeverMadeInACacheFolderSomeoneElseCoul
   EXPECT_TRUE(fs::is_directory(cache + "/shared"));
 }
 
-// Reading where a shared analysis is; no database needed.
-TEST(SharedLocationTest, UriAndKeywordFormsGiveTheSchemaApartAndHideThePassword) {
+// Reading where a shared analysis is; no database needed. URI and keyword
+// forms give the schema apart and hide the password; only database locations
+// are shared; malformed text is refused with the reason.
+TEST(SharedLocationTest, LocationsGiveTheSchemaApartHideThePasswordOrAreRefused) {
   const SharedLocation uri =
       SharedAnalysis::ParseLocation("postgresql://ann:s3cret@db.example.com:5433/gis?schema=team1&sslmode=require");
   EXPECT_EQ(uri.schema, "team1");
@@ -261,16 +263,12 @@ TEST(SharedLocationTest, UriAndKeywordFormsGiveTheSchemaApartAndHideThePassword)
   EXPECT_EQ(SharedAnalysis::ParseLocation("PG:dbname=x active_schema=t3 tables=a").conninfo, "dbname=x");
   EXPECT_EQ(SharedAnalysis::ParseLocation("postgres://h/db?schema=Team%20Four").schema, "Team Four");
   EXPECT_EQ(SharedAnalysis::ParseLocation("postgres://h/db").schema, "public");
-}
 
-TEST(SharedLocationTest, OnlyDatabaseLocationsAreShared) {
   for (const char* shared : {"PG:dbname=x", "pg:dbname=x", "POSTGRESQL://h/db"})
     EXPECT_TRUE(SharedAnalysis::IsLocation(shared)) << shared;
   for (const char* folder : {"/home/ann/analysis", "postgresql-notes", "analysis"})
     EXPECT_FALSE(SharedAnalysis::IsLocation(folder)) << folder;
-}
 
-TEST(SharedLocationTest, MalformedTextIsRefusedWithTheReason) {
   for (const char* text : {"PG:host='unclosed", "PG:dbname", "PG:dbname=x schema=" /* 64 bytes: */
                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"}) {
     const std::string why = ErrorOf([&] { SharedAnalysis::ParseLocation(text); }).description;
